@@ -18,7 +18,8 @@ add_test(NAME wine_prefix
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/new-wine-prefix.sh ${ZORV_WINEPREFIX})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
 
-add_test(NAME wine_prefix_stop COMMAND ${CMAKE_COMMAND} -E env ${ZORV_WINE_ENV} wineserver -k)
+add_test(NAME wine_prefix_stop
+         COMMAND ${CMAKE_COMMAND} -E env ${ZORV_WINE_ENV} sh -c "wineserver -k || true")
 set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 function(zorv_wine_test name)
