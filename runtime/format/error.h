@@ -27,8 +27,8 @@ enum class ErrorCode : std::uint8_t {
     BadPictureMagic,     // picture block magic is not 6C 74 00 00
     BadFontRecord,       // font record version is not 1
     DuplicateIndex,      // two objects share an object index
-    BadFormRecord,       // the first record is not a form / index 0
-    BadListMarker,       // a list marker where another byte was expected
+    BadFormRecord,       // the first record is not a form / index 0, or a control is a form
+    BadListMarker,       // a list marker where another byte was expected, or no control
     TrailingBytes,       // bytes after the final 0x04
     // Writer only: a model that cannot be written.
     BadValue,            // a value whose type does not fit the code's encoding
@@ -39,16 +39,22 @@ enum class ErrorCode : std::uint8_t {
 struct Error {
     ErrorCode code = ErrorCode::Truncated;
     std::size_t offset = 0;        // byte offset in the description (writer: 0)
+    bool hasOffset = true;         // false for the writer's errors
     std::uint8_t objectIndex = 0;  // the object being read or written, when known
     bool inObject = false;         // whether objectIndex is meaningful
+    std::string objectName;        // the object's name, when known
     std::string detail;            // what was found and what was expected
 
-    // One line for people: "offset 0x4D8 (1240), object 3: code 0x2A is not a
-    // push-button property".
+    // One line for people: "offset 0x4D8 (1240), object 3 "Exit": unknown
+    // property: code 0x2A is not a push button property". Without an offset
+    // (the writer) it begins with "object 3 ...".
     std::string describe() const;
 };
 
 std::string_view errorCodeName(ErrorCode code);
+
+// A byte as error details name it: "0x2A".
+std::string hexByte(std::uint8_t value);
 
 template <class T> class [[nodiscard]] Result {
 public:
