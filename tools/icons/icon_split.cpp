@@ -5,7 +5,7 @@
 // images' own headers, since an icon file's directory may leave them 0.
 //
 //   zorv-icon-split --icon <ico file> --first-id <id> --out-dir <dir>
-// writes <dir>/icon-<id>.bin for each image, in the file's order, and
+// writes <dir>/icon-<n>.bin for the n-th image of the file (from 1) and
 // <dir>/group.bin.
 
 #include "common/files.h"
@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    std::uint32_t id = firstId;
-    for (const Image& image : *images) {
-        const std::string path = outDir + "/icon-" + std::to_string(id++) + ".bin";
+    for (std::size_t i = 0; i < images->size(); ++i) {
+        const Image& image = (*images)[i];
+        const std::string path = outDir + "/icon-" + std::to_string(i + 1) + ".bin";
         if (!tools::writeFile(path, image.bytes)) {
             std::cerr << "zorv-icon-split: cannot write " << path << "\n";
             return 1;
