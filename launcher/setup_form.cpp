@@ -14,35 +14,34 @@ format::Description setupDescription(Picture icon, Picture splash) {
     // Properties stand in stored order: the first group by rising code, then
     // the second. Objects stand front-most first.
     return format::Description{
-        .form =
-            {.index = 0,
-             .name = "Setup",
-             .kind = Kind::Form,
-             .properties =
-                 {
-                     {0x00, std::string_view("Zorv Setup")}, // Caption
-                     {0x05, Rect{30, 285, 11955, 8295}},     // client rectangle, twips
-                     {0x22, 4u},                             // BorderStyle: fixed tool window
-                     {0x26, 0u},                             // MaxButton: False
-                     {0x27, 0u},                             // MinButton: False
-                     {0x41, 0u},                             // ShowInTaskbar: False
-                     {0x44, 0u},
-                     {0x03, kWindowBackground}, // BackColor
-                     {0x04, kWindowText},       // ForeColor
-                     {0x19, 0x00420001u},
-                     {0x23, icon},                           // Icon
-                     {0x24, std::string_view("Zorv Setup")}, // a second copy of the caption
-                     {0x35, 30u},                            // and of the client rectangle
-                     {0x36, 285u},
-                     {0x37, 11955u},
-                     {0x38, 8295u},
-                     {0x40, format::FontRecord{.version = 1,
-                                               .charset = 0, // ANSI
-                                               .style = 0,
-                                               .weight = 700,
-                                               .size = 82500, // 8.25 pt
-                                               .face = "MS Sans Serif"}},
-                 }},
+        .form = {.index = 0,
+                 .name = "Setup",
+                 .kind = Kind::Form,
+                 .properties =
+                     {
+                         {0x00, std::string_view("Zorv Setup")}, // Caption
+                         {0x05, Rect{30, 285, 11955, 8295}},     // client rectangle, twips
+                         {0x22, 4u},                             // BorderStyle: fixed tool window
+                         {0x26, 0u},                             // MaxButton: False
+                         {0x27, 0u},                             // MinButton: False
+                         {0x41, 0u},                             // ShowInTaskbar: False
+                         {0x44, 0u},
+                         {0x03, kWindowBackground}, // BackColor
+                         {0x04, kWindowText},       // ForeColor
+                         {0x19, 0x00420001u},
+                         {0x23, icon},                           // Icon
+                         {0x24, std::string_view("Zorv Setup")}, // a second copy of the caption
+                         {0x35, 30u},                            // and of the client rectangle
+                         {0x36, 285u},
+                         {0x37, 11955u},
+                         {0x38, 8295u},
+                         {0x40, format::FontRecord{.version = 1,
+                                                   .charset = 0, // ANSI
+                                                   .style = 0,
+                                                   .weight = 700,
+                                                   .size = 82500, // 8.25 pt
+                                                   .face = "MS Sans Serif"}},
+                     }},
         .controls =
             {
                 {.index = 3,
@@ -50,7 +49,7 @@ format::Description setupDescription(Picture icon, Picture splash) {
                  .kind = Kind::PushButton,
                  .properties =
                      {
-                         {0x00, std::string_view("Exit")},   // Caption
+                         {0x00, std::string_view("Exit")},    // Caption
                          {0x04, Rect{8160, 4800, 1215, 495}}, // rectangle, twips
                          {0x1F, 0u},
                          {0x03, kWindowBackground}, // BackColor

@@ -1,6 +1,5 @@
 #include "format/error.h"
 
-
 namespace format {
 
 std::string_view errorCodeName(ErrorCode code) {
@@ -65,7 +64,9 @@ std::string hex(std::size_t value, std::size_t digits) {
 
 } // namespace
 
-std::string hexByte(std::uint8_t value) { return hex(value, 2); }
+std::string hexByte(std::uint8_t value) {
+    return hex(value, 2);
+}
 
 std::string Error::describe() const {
     std::string line;

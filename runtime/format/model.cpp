@@ -44,9 +44,13 @@ std::optional<std::string_view> Object::text(Prop meaning) const {
     return valueAs<std::string_view>(find(meaning));
 }
 
-std::optional<Rect> Object::rect() const { return valueAs<Rect>(find(Prop::Rect)); }
+std::optional<Rect> Object::rect() const {
+    return valueAs<Rect>(find(Prop::Rect));
+}
 
-std::optional<FontRecord> Object::font() const { return valueAs<FontRecord>(find(Prop::Font)); }
+std::optional<FontRecord> Object::font() const {
+    return valueAs<FontRecord>(find(Prop::Font));
+}
 
 std::optional<Picture> Object::picture(Prop meaning) const {
     return valueAs<Picture>(find(meaning));

@@ -1,63 +1,33 @@
 #include "format/reader.h"
 
+#include <algorithm>
 #include <bitset>
 #include <string>
 
 namespace format {
 namespace {
 
-// A position in the bytes with a limit: the end of the data, or the end of the
-// record being read. Every read goes through take(), the one range check; the
-// first error sticks, with its offset, and later reads yield zeros without
-// moving.
-class Cursor {
+// Little-endian numbers at any alignment, byte by byte.
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+std::uint32_t le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// What a failed read yields: 0xFF bytes, which end a property group, so
+// that every loop over a group stops at once.
+constexpr std::size_t kMaxFixed = 16;
+constexpr std::uint8_t kFailedBytes[kMaxFixed] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The first error of a read, and the object that errors name.
+class Failure {
 public:
-    explicit Cursor(ByteSpan bytes) : data_(bytes.data()), size_(bytes.size()), end_(size_) {}
+    bool failed() const { return error_.has_value(); }
+    Error error() const { return *error_; }
 
-    std::size_t pos() const { return pos_; }
-    std::size_t size() const { return size_; }
-    bool ok() const { return !error_.has_value(); }
-
-    // Reads from here on may not pass `end` (at most the data's end); one
-    // that would is refused with `overrun`.
-    void limit(std::size_t end, ErrorCode overrun) {
-        end_ = end;
-        overrun_ = overrun;
-    }
-    void unlimit() { limit(size_, ErrorCode::Truncated); }
-
-    void seek(std::size_t pos) {
-        if (ok()) {
-            pos_ = pos;
-        }
-    }
-
-    std::uint8_t u8() {
-        const std::uint8_t* p = take(1);
-        return p == nullptr ? 0 : p[0];
-    }
-    std::uint16_t u16() {
-        const std::uint8_t* p = take(2);
-        return p == nullptr ? 0 : static_cast<std::uint16_t>(p[0] | p[1] << 8);
-    }
-    std::uint32_t u32() {
-        const std::uint8_t* p = take(4);
-        if (p == nullptr) {
-            return 0;
-        }
-        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-    }
-    ByteSpan bytes(std::size_t n) {
-        const std::uint8_t* p = take(n);
-        return p == nullptr ? ByteSpan() : ByteSpan(p, n);
-    }
-    std::string_view chars(std::size_t n) {
-        const ByteSpan span = bytes(n);
-        return std::string_view(reinterpret_cast<const char*>(span.data()), span.size());
-    }
-
-    // The object whose record is being read, named in errors.
     void enterObject(std::uint8_t index) {
         inObject_ = true;
         objectIndex_ = index;
@@ -66,9 +36,10 @@ public:
     void nameObject(std::string_view name) { objectName_ = name; }
     void leaveObject() { inObject_ = false; }
 
-    // Records the first error; later ones are dropped.
-    void fail(ErrorCode code, std::size_t offset, std::string detail) {
-        if (!ok()) {
+    // Keeps the first error; later ones are dropped.
+    [[gnu::noinline, gnu::cold]] void record(ErrorCode code, std::size_t offset,
+                                             std::string detail) {
+        if (failed()) {
             return;
         }
         Error error;
@@ -80,21 +51,93 @@ public:
         error.detail = std::move(detail);
         error_ = std::move(error);
     }
-    Error error() const { return *error_; }
+
+    [[gnu::noinline, gnu::cold]] void overrun(ErrorCode code, std::size_t pos, std::size_t end,
+                                              std::size_t n) {
+        const bool inRecord = code == ErrorCode::RecordOverrun;
+        record(code, pos,
+               "needs " + std::to_string(n) + " bytes, " + std::to_string(end - pos) +
+                   " left before the end of the " + (inRecord ? "record" : "data") + " at " +
+                   std::to_string(end));
+    }
+
+private:
+    std::optional<Error> error_;
+    bool inObject_ = false;
+    std::uint8_t objectIndex_ = 0;
+    std::string_view objectName_;
+};
+
+// A position in the bytes with a limit: the end of the data, or the end of the
+// record being read. Every read goes through take(), the one range check. The
+// first error sticks, with its offset: the limit then drops to the position,
+// so that every later read fails the same check. The cursor is a small value
+// that a hot loop may copy and keep in registers; its errors go to a Failure.
+class Cursor {
+public:
+    Cursor(ByteSpan bytes, Failure& failure)
+        : data_(bytes.data()), size_(bytes.size()), end_(size_), failure_(&failure) {}
+
+    std::size_t pos() const { return pos_; }
+    std::size_t size() const { return size_; }
+    bool ok() const { return !failure_->failed(); }
+
+    // Reads from here on may not pass `end` (at most the data's end); one
+    // that would is refused with `overrun`.
+    void limit(std::size_t end, ErrorCode overrun) {
+        if (ok()) {
+            end_ = end;
+            overrun_ = overrun;
+        }
+    }
+    void unlimit() { limit(size_, ErrorCode::Truncated); }
+
+    void seek(std::size_t pos) {
+        if (ok()) {
+            pos_ = pos;
+        }
+    }
+
+    // A field of n <= kMaxFixed bytes taken at once; 0xFF bytes once the
+    // cursor has failed.
+    const std::uint8_t* fixed(std::size_t n) {
+        const std::uint8_t* p = take(n);
+        return p == nullptr ? kFailedBytes : p;
+    }
+    std::uint8_t u8() { return fixed(1)[0]; }
+    std::uint16_t u16() { return le16(fixed(2)); }
+    std::uint32_t u32() { return le32(fixed(4)); }
+    ByteSpan bytes(std::size_t n) {
+        const std::uint8_t* p = take(n);
+        return p == nullptr ? ByteSpan() : ByteSpan(p, n);
+    }
+    std::string_view chars(std::size_t n) {
+        const ByteSpan span = bytes(n);
+        return std::string_view(reinterpret_cast<const char*>(span.data()), span.size());
+    }
+
+    void fail(ErrorCode code, std::size_t offset, std::string detail) {
+        failure_->record(code, offset, std::move(detail));
+        halt();
+    }
+    // After an error: every later read fails.
+    void halt() { end_ = pos_; }
+    // Takes over the position and limit of a copy that has read on.
+    void moveTo(const Cursor& copy) {
+        pos_ = copy.pos_;
+        end_ = copy.end_;
+    }
+    Failure& failure() { return *failure_; }
 
 private:
     // The range check: n more bytes lie before the limit. pos_ <= end_ always
     // holds, so end_ - pos_ cannot wrap.
     const std::uint8_t* take(std::size_t n) {
-        if (!ok()) {
-            return nullptr;
-        }
-        if (n > end_ - pos_) {
-            const bool inRecord = overrun_ == ErrorCode::RecordOverrun;
-            fail(overrun_, pos_,
-                 "needs " + std::to_string(n) + " bytes, " + std::to_string(end_ - pos_) +
-                     " left before the end of the " + (inRecord ? "record" : "data") + " at " +
-                     std::to_string(end_));
+        if (n > end_ - pos_) [[unlikely]] {
+            if (ok()) {
+                failure_->overrun(overrun_, pos_, end_, n);
+            }
+            end_ = pos_;
             return nullptr;
         }
         const std::uint8_t* p = data_ + pos_;
@@ -107,306 +150,341 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_;
     ErrorCode overrun_ = ErrorCode::Truncated;
-    bool inObject_ = false;
-    std::uint8_t objectIndex_ = 0;
-    std::string_view objectName_;
-    std::optional<Error> error_;
+    Failure* failure_;
 };
+
+// Room for the controls of a usual form, so that reading one allocates once.
+constexpr std::size_t kUsualControls = 8;
 
 // The smallest record: length field, index, empty name (length and NUL), kind
 // and two empty groups.
 constexpr std::uint32_t kMinRecordLength = 4 + 1 + 3 + 1 + 1 + 1;
 
+enum class RecordRole { Form, Control };
+
 class Reader {
 public:
-    explicit Reader(ByteSpan bytes) : cur_(bytes) {}
+    explicit Reader(ByteSpan bytes) : bytes_(bytes) {}
 
     Result<Description> run(ReadMode mode) {
+        Cursor cur(bytes_, failure_);
         Description description;
-        readHead();
-        readRecord(description.form, RecordRole::Form, ReadMode::Full);
-        expectMarker(kListOpen, "the control list to open");
+        description.controls.reserve(kUsualControls);
+        readHead(cur);
+        readRecord(cur, description.form, RecordRole::Form, ReadMode::Full);
+        expectMarker(cur, kListOpen, "the control list to open");
         // A control record, then 0x03 and another, until 0x02 closes the list.
-        while (cur_.ok()) {
+        while (cur.ok()) {
             Object& control = description.controls.emplace_back();
-            readRecord(control, RecordRole::Control, mode);
-            const std::size_t at = cur_.pos();
-            const std::uint8_t marker = cur_.u8();
-            if (!cur_.ok() || marker == kListClose) {
+            readRecord(cur, control, RecordRole::Control, mode);
+            const std::size_t at = cur.pos();
+            const std::uint8_t marker = cur.u8();
+            if (!cur.ok() || marker == kListClose) {
                 break;
             }
             if (marker != kListNext) {
-                cur_.fail(ErrorCode::BadListMarker, at,
-                          "found " + hexByte(marker) + ", expected 0x03 (a further control) or "
-                                                       "0x02 (the control list closes)");
+                cur.fail(ErrorCode::BadListMarker, at,
+                         "found " + hexByte(marker) +
+                             ", expected 0x03 (a further control) or 0x02 (the control list "
+                             "closes)");
             }
         }
-        expectMarker(kDescriptionEnd, "the description to end");
-        if (cur_.ok() && cur_.pos() != cur_.size()) {
-            cur_.fail(ErrorCode::TrailingBytes, cur_.pos(),
-                      std::to_string(cur_.size() - cur_.pos()) +
-                          " bytes after the final 0x04, expected none");
+        expectMarker(cur, kDescriptionEnd, "the description to end");
+        if (cur.ok() && cur.pos() != cur.size()) {
+            cur.fail(ErrorCode::TrailingBytes, cur.pos(),
+                     std::to_string(cur.size() - cur.pos()) +
+                         " bytes after the final 0x04, expected none");
         }
-        if (!cur_.ok()) {
-            return cur_.error();
+        if (failure_.failed()) {
+            return failure_.error();
         }
         return description;
     }
 
 private:
-    enum class RecordRole { Form, Control };
-
     // Lead byte, head bytes, and the rest length, which counts itself and
     // every byte after it.
-    void readHead() {
-        const std::uint8_t lead = cur_.u8();
-        if (cur_.ok() && lead != kLeadByte) {
-            cur_.fail(ErrorCode::BadLeadByte, 0, "found " + hexByte(lead) + ", expected 0xFF");
+    static void readHead(Cursor& cur) {
+        const std::uint8_t lead = cur.u8();
+        if (cur.ok() && lead != kLeadByte) {
+            cur.fail(ErrorCode::BadLeadByte, 0, "found " + hexByte(lead) + ", expected 0xFF");
         }
         for (const std::uint8_t expected : kHeadBytes) {
-            const std::size_t at = cur_.pos();
-            const std::uint8_t found = cur_.u8();
-            if (cur_.ok() && found != expected) {
-                cur_.fail(ErrorCode::BadHead, at,
-                          "found " + hexByte(found) + ", expected " + hexByte(expected) +
-                              " (head CC 2D 00 03)");
+            const std::size_t at = cur.pos();
+            const std::uint8_t found = cur.u8();
+            if (cur.ok() && found != expected) {
+                cur.fail(ErrorCode::BadHead, at,
+                         "found " + hexByte(found) + ", expected " + hexByte(expected) +
+                             " (head CC 2D 00 03)");
             }
         }
-        const std::size_t at = cur_.pos();
-        const std::uint32_t rest = cur_.u32();
-        if (cur_.ok() && rest != cur_.size() - at) {
-            cur_.fail(ErrorCode::BadRestLength, at,
-                      "rest length " + std::to_string(rest) + ", expected " +
-                          std::to_string(cur_.size() - at) + " (total length " +
-                          std::to_string(cur_.size()) + " - 5)");
+        const std::size_t at = cur.pos();
+        const std::uint32_t rest = cur.u32();
+        if (cur.ok() && rest != cur.size() - at) {
+            cur.fail(ErrorCode::BadRestLength, at,
+                     "rest length " + std::to_string(rest) + ", expected " +
+                         std::to_string(cur.size() - at) + " (total length " +
+                         std::to_string(cur.size()) + " - 5)");
         }
     }
 
-    void expectMarker(std::uint8_t expected, const char* meaning) {
-        const std::size_t at = cur_.pos();
-        const std::uint8_t found = cur_.u8();
-        if (cur_.ok() && found != expected) {
-            cur_.fail(ErrorCode::BadListMarker, at,
-                      "found " + hexByte(found) + ", expected " + hexByte(expected) + " (" +
-                          meaning + ")");
+    static void expectMarker(Cursor& cur, std::uint8_t expected, const char* meaning) {
+        const std::size_t at = cur.pos();
+        const std::uint8_t found = cur.u8();
+        if (cur.ok() && found != expected) {
+            cur.fail(ErrorCode::BadListMarker, at,
+                     "found " + hexByte(found) + ", expected " + hexByte(expected) + " (" +
+                         meaning + ")");
         }
     }
 
     // An object record at the cursor: length, index, name, kind and, in full,
     // both property groups; in outline the properties are passed over.
-    void readRecord(Object& object, RecordRole role, ReadMode mode) {
-        const std::size_t start = cur_.pos();
-        const std::uint32_t length = cur_.u32();
-        if (!cur_.ok()) {
+    void readRecord(Cursor& cur, Object& object, RecordRole role, ReadMode mode) {
+        const std::size_t start = cur.pos();
+        const std::uint32_t length = cur.u32();
+        if (!cur.ok()) {
             return;
         }
         object.offset = start;
         object.length = length;
         if (length < kMinRecordLength) {
-            cur_.fail(ErrorCode::BadRecordLength, start,
-                      "record length " + std::to_string(length) + ", expected at least " +
-                          std::to_string(kMinRecordLength));
+            cur.fail(ErrorCode::BadRecordLength, start,
+                     "record length " + std::to_string(length) + ", expected at least " +
+                         std::to_string(kMinRecordLength));
             return;
         }
-        if (length > cur_.size() - start) {
-            cur_.fail(ErrorCode::Truncated, start,
-                      "record of " + std::to_string(length) + " bytes runs past the end of the " +
-                          "data at " + std::to_string(cur_.size()));
+        if (length > cur.size() - start) {
+            cur.fail(ErrorCode::Truncated, start,
+                     "record of " + std::to_string(length) +
+                         " bytes runs past the end of the data at " + std::to_string(cur.size()));
             return;
         }
         const std::size_t end = start + length;
-        cur_.limit(end, ErrorCode::RecordOverrun);
+        cur.limit(end, ErrorCode::RecordOverrun);
 
-        const std::size_t indexAt = cur_.pos();
-        object.index = cur_.u8();
-        cur_.enterObject(object.index);
+        const std::size_t indexAt = cur.pos();
+        object.index = cur.u8();
+        failure_.enterObject(object.index);
         if (role == RecordRole::Form && object.index != 0) {
-            cur_.fail(ErrorCode::BadFormRecord, indexAt,
-                      "the form's object index is " + std::to_string(object.index) +
-                          ", expected 0");
+            cur.fail(ErrorCode::BadFormRecord, indexAt,
+                     "the form's object index is " + std::to_string(object.index) + ", expected 0");
         } else if (seen_.test(object.index)) {
-            cur_.fail(ErrorCode::DuplicateIndex, indexAt,
-                      "object index " + std::to_string(object.index) +
-                          " is held by an earlier object");
+            cur.fail(ErrorCode::DuplicateIndex, indexAt,
+                     "object index " + std::to_string(object.index) +
+                         " is held by an earlier object");
         }
         seen_.set(object.index);
 
-        object.name = readText();
-        cur_.nameObject(object.name);
+        object.name = readText(cur);
+        failure_.nameObject(object.name);
 
-        const std::size_t kindAt = cur_.pos();
-        const std::uint8_t kind = cur_.u8();
-        if (cur_.ok() && !isKnownKind(kind)) {
-            cur_.fail(ErrorCode::UnknownKind, kindAt,
-                      "kind code " + hexByte(kind) +
-                          ", expected 0x0D (form), 0x04 (push button) or 0x00 (picture box)");
+        const std::size_t kindAt = cur.pos();
+        const std::uint8_t kind = cur.u8();
+        if (cur.ok() && !isKnownKind(kind)) {
+            cur.fail(ErrorCode::UnknownKind, kindAt,
+                     "kind code " + hexByte(kind) +
+                         ", expected 0x0D (form), 0x04 (push button) or 0x00 (picture box)");
         }
         object.kind = static_cast<Kind>(kind);
-        if (cur_.ok() && role == RecordRole::Form && object.kind != Kind::Form) {
-            cur_.fail(ErrorCode::BadFormRecord, kindAt,
-                      "the first record is a " + std::string(kindName(object.kind)) +
-                          ", expected a form (0x0D)");
+        if (cur.ok() && role == RecordRole::Form && object.kind != Kind::Form) {
+            cur.fail(ErrorCode::BadFormRecord, kindAt,
+                     "the first record is a " + std::string(kindName(object.kind)) +
+                         ", expected a form (0x0D)");
         }
-        if (cur_.ok() && role == RecordRole::Control && object.kind == Kind::Form) {
-            cur_.fail(ErrorCode::BadFormRecord, kindAt,
-                      "a form record in the control list, expected a control");
+        if (cur.ok() && role == RecordRole::Control && object.kind == Kind::Form) {
+            cur.fail(ErrorCode::BadFormRecord, kindAt,
+                     "a form record in the control list, expected a control");
         }
 
-        if (mode == ReadMode::Full) {
-            object.properties.reserve(propertiesOf(object.kind).size());
-            readGroup(object, 1);
-            readGroup(object, 2);
-            if (cur_.ok() && cur_.pos() != end) {
-                cur_.fail(ErrorCode::BadRecordLength, start,
-                          "record length " + std::to_string(length) +
-                              ", but the second group ends after " +
-                              std::to_string(cur_.pos() - start) + " bytes");
+        if (mode == ReadMode::Full && cur.ok()) {
+            const auto rows = propertiesOf(object.kind);
+            const auto second = std::find_if(rows.begin(), rows.end(),
+                                             [](const PropertyInfo& r) { return r.group == 2; });
+            const auto split = static_cast<std::size_t>(second - rows.begin());
+            object.properties.reserve(rows.size());
+            readGroup(cur, object, rows.first(split), 1);
+            readGroup(cur, object, rows.subspan(split), 2);
+            if (cur.ok() && cur.pos() != end) {
+                cur.fail(ErrorCode::BadRecordLength, start,
+                         "record length " + std::to_string(length) +
+                             ", but the second group ends after " +
+                             std::to_string(cur.pos() - start) + " bytes");
             }
         } else {
-            cur_.seek(end);
+            cur.seek(end);
         }
-        cur_.unlimit();
-        cur_.leaveObject();
+        cur.unlimit();
+        failure_.leaveObject();
     }
 
     // Properties until the code byte 0xFF; codes rise strictly and belong to
-    // this group of the kind's table.
-    void readGroup(Object& object, std::uint8_t group) {
+    // this group of the kind's table. The table stands in stored order, so a
+    // good group is matched by walking the table alongside it; a code that
+    // the walk does not meet is an error, told apart by refuseCode(). The loop
+    // works on its own copy of the cursor, which the compiler keeps in
+    // registers.
+    static void readGroup(Cursor& outer, Object& object, std::span<const PropertyInfo> rows,
+                          std::uint8_t group) {
+        Cursor cur = outer;
+        std::size_t row = 0;
         int previous = -1;
-        while (cur_.ok()) {
-            const std::size_t codeAt = cur_.pos();
-            const std::uint8_t code = cur_.u8();
-            if (!cur_.ok() || code == kGroupEnd) {
-                return;
+        for (;;) {
+            const std::size_t codeAt = cur.pos();
+            const std::uint8_t code = cur.u8();
+            if (code == kGroupEnd) { // also what a failed read yields
+                break;
             }
-            const PropertyInfo* info = findProperty(object.kind, code);
-            if (info == nullptr) {
-                cur_.fail(ErrorCode::UnknownProperty, codeAt,
-                          "code " + hexByte(code) + " is not a " +
-                              std::string(kindName(object.kind)) + " property");
-                return;
+            while (row < rows.size() && rows[row].code < code) {
+                ++row;
             }
-            if (info->group != group) {
-                cur_.fail(ErrorCode::WrongGroup, codeAt,
-                          "code " + hexByte(code) + " belongs to group " +
-                              std::to_string(info->group) + ", found in group " +
-                              std::to_string(group));
-                return;
-            }
-            if (code <= previous) {
-                cur_.fail(ErrorCode::CodesNotRising, codeAt,
-                          "code " + hexByte(code) + " after code " +
-                              hexByte(static_cast<std::uint8_t>(previous)) +
-                              ", expected a higher code or 0xFF");
-                return;
+            if (row == rows.size() || rows[row].code != code) [[unlikely]] {
+                refuseCode(cur.failure(), object.kind, group, code, previous, codeAt);
+                cur.halt();
+                break;
             }
             previous = code;
-            Value value = readValue(info->encoding);
-            if (cur_.ok()) {
-                object.properties.push_back(Property{code, std::move(value)});
-            }
+            // On an error the model is dropped, so the value goes in as read.
+            Property& property = object.properties.emplace_back();
+            property.code = code;
+            readValue(cur, rows[row].encoding, property.value);
+            ++row;
+        }
+        outer.moveTo(cur);
+    }
+
+    // Tells apart why a code was not met in the group, without the cursor,
+    // which stays in registers.
+    [[gnu::noinline, gnu::cold]] static void refuseCode(Failure& failure, Kind kind,
+                                                        std::uint8_t group, std::uint8_t code,
+                                                        int previous, std::size_t codeAt) {
+        const PropertyInfo* info = findProperty(kind, code);
+        if (info == nullptr) {
+            failure.record(ErrorCode::UnknownProperty, codeAt,
+                           "code " + hexByte(code) + " is not a " + std::string(kindName(kind)) +
+                               " property");
+        } else if (info->group != group) {
+            failure.record(ErrorCode::WrongGroup, codeAt,
+                           "code " + hexByte(code) + " belongs to group " +
+                               std::to_string(info->group) + ", found in group " +
+                               std::to_string(group));
+        } else {
+            failure.record(ErrorCode::CodesNotRising, codeAt,
+                           "code " + hexByte(code) + " after code " +
+                               hexByte(static_cast<std::uint8_t>(previous)) +
+                               ", expected a higher code or 0xFF");
         }
     }
 
-    Value readValue(Encoding encoding) {
+    // Reads a value straight into the property's place in the model.
+    [[gnu::always_inline]] static void readValue(Cursor& cur, Encoding encoding, Value& value) {
         switch (encoding) {
         case Encoding::Byte:
-            return std::uint32_t{cur_.u8()};
+            value.emplace<std::uint32_t>(cur.u8());
+            return;
         case Encoding::Word:
-            return std::uint32_t{cur_.u16()};
+            value.emplace<std::uint32_t>(cur.u16());
+            return;
         case Encoding::Long:
         case Encoding::Colour:
-            return cur_.u32();
+            value.emplace<std::uint32_t>(cur.u32());
+            return;
         case Encoding::Text:
-            return readText();
+            value.emplace<std::string_view>(readText(cur));
+            return;
         case Encoding::RectLongs: {
-            Rect rect;
-            rect.left = static_cast<std::int32_t>(cur_.u32());
-            rect.top = static_cast<std::int32_t>(cur_.u32());
-            rect.width = static_cast<std::int32_t>(cur_.u32());
-            rect.height = static_cast<std::int32_t>(cur_.u32());
-            return rect;
+            const std::uint8_t* p = cur.fixed(16);
+            value.emplace<Rect>(Rect{
+                static_cast<std::int32_t>(le32(p)), static_cast<std::int32_t>(le32(p + 4)),
+                static_cast<std::int32_t>(le32(p + 8)), static_cast<std::int32_t>(le32(p + 12))});
+            return;
         }
         case Encoding::RectWords: {
-            Rect rect;
-            rect.left = static_cast<std::int16_t>(cur_.u16());
-            rect.top = static_cast<std::int16_t>(cur_.u16());
-            rect.width = static_cast<std::int16_t>(cur_.u16());
-            rect.height = static_cast<std::int16_t>(cur_.u16());
-            return rect;
+            const std::uint8_t* p = cur.fixed(8);
+            value.emplace<Rect>(Rect{
+                static_cast<std::int16_t>(le16(p)), static_cast<std::int16_t>(le16(p + 2)),
+                static_cast<std::int16_t>(le16(p + 4)), static_cast<std::int16_t>(le16(p + 6))});
+            return;
         }
         case Encoding::Picture:
-            return readPicture();
+            value.emplace<Picture>(readPicture(cur));
+            return;
         case Encoding::Font:
-            return readFont();
+            value.emplace<FontRecord>(readFont(cur));
+            return;
         }
-        return std::uint32_t{0};
     }
 
     // A 16-bit length n, n characters and a NUL that n does not count.
-    std::string_view readText() {
-        const std::uint16_t length = cur_.u16();
-        const std::string_view text = cur_.chars(length);
-        const std::size_t nulAt = cur_.pos();
-        const std::uint8_t nul = cur_.u8();
-        if (cur_.ok() && nul != 0) {
-            cur_.fail(ErrorCode::MissingNul, nulAt,
-                      "found " + hexByte(nul) + " after a text of " + std::to_string(length) +
-                          " characters, expected its NUL");
+    [[gnu::always_inline]] static std::string_view readText(Cursor& cur) {
+        const std::uint16_t length = cur.u16();
+        const std::size_t textAt = cur.pos();
+        const std::string_view text = cur.chars(std::size_t{length} + 1);
+        if (text.empty()) { // the read failed
+            return text;
         }
-        return text;
+        if (text.back() != '\0') [[unlikely]] {
+            cur.fail(ErrorCode::MissingNul, textAt + length,
+                     "found " + hexByte(static_cast<std::uint8_t>(text.back())) +
+                         " after a text of " + std::to_string(length) +
+                         " characters, expected its NUL");
+        }
+        return text.substr(0, length);
     }
 
     // Block length b, then b bytes: magic, payload length b - 8, payload.
-    Picture readPicture() {
-        const std::size_t blockAt = cur_.pos();
-        const std::uint32_t block = cur_.u32();
-        if (cur_.ok() && block < kPictureBlockOverhead) {
-            cur_.fail(ErrorCode::BadPictureBlock, blockAt,
-                      "block length " + std::to_string(block) + ", expected at least 8");
+    [[gnu::always_inline]] static Picture readPicture(Cursor& cur) {
+        const std::size_t blockAt = cur.pos();
+        const std::uint8_t* head = cur.fixed(12);
+        if (!cur.ok()) {
+            return Picture{};
         }
-        const std::size_t magicAt = cur_.pos();
-        const ByteSpan magic = cur_.bytes(4);
-        if (cur_.ok() && !std::equal(magic.begin(), magic.end(), std::begin(kPictureMagic))) {
-            cur_.fail(ErrorCode::BadPictureMagic, magicAt,
-                      "found " + hexByte(magic[0]) + " " + hexByte(magic[1]) + " " +
-                          hexByte(magic[2]) + " " + hexByte(magic[3]) +
-                          ", expected 6C 74 00 00");
+        const std::uint32_t block = le32(head);
+        const std::uint32_t payloadLength = le32(head + 8);
+        if (block < kPictureBlockOverhead) [[unlikely]] {
+            cur.fail(ErrorCode::BadPictureBlock, blockAt,
+                     std::to_string(block) + " as the block length, expected at least 8");
+        } else if (!std::equal(head + 4, head + 8, std::begin(kPictureMagic))) [[unlikely]] {
+            cur.fail(ErrorCode::BadPictureMagic, blockAt + 4,
+                     "found " + hexByte(head[4]) + " " + hexByte(head[5]) + " " + hexByte(head[6]) +
+                         " " + hexByte(head[7]) + ", expected 6C 74 00 00");
+        } else if (payloadLength != block - kPictureBlockOverhead) [[unlikely]] {
+            cur.fail(ErrorCode::BadPictureBlock, blockAt + 8,
+                     "payload length " + std::to_string(payloadLength) + ", expected " +
+                         std::to_string(block - kPictureBlockOverhead) + " (block length " +
+                         std::to_string(block) + " - 8)");
         }
-        const std::size_t payloadLengthAt = cur_.pos();
-        const std::uint32_t payloadLength = cur_.u32();
-        if (cur_.ok() && payloadLength != block - kPictureBlockOverhead) {
-            cur_.fail(ErrorCode::BadPictureBlock, payloadLengthAt,
-                      "payload length " + std::to_string(payloadLength) + ", expected " +
-                          std::to_string(block - kPictureBlockOverhead) + " (block length " +
-                          std::to_string(block) + " - 8)");
-        }
-        return Picture{cur_.bytes(payloadLength)};
+        return Picture{cur.bytes(payloadLength)};
     }
 
-    FontRecord readFont() {
+    // Version, character set, style flags, weight, size, face length f, and
+    // f characters of face with no NUL.
+    [[gnu::always_inline]] static FontRecord readFont(Cursor& cur) {
+        const std::size_t versionAt = cur.pos();
+        const std::uint8_t* p = cur.fixed(11);
         FontRecord font;
-        const std::size_t versionAt = cur_.pos();
-        font.version = cur_.u8();
-        if (cur_.ok() && font.version != kFontRecordVersion) {
-            cur_.fail(ErrorCode::BadFontRecord, versionAt,
-                      "font record version " + std::to_string(font.version) + ", expected 1");
+        font.version = p[0];
+        font.charset = le16(p + 1);
+        font.style = p[3];
+        font.weight = le16(p + 4);
+        font.size = le32(p + 6);
+        if (cur.ok() && font.version != kFontRecordVersion) [[unlikely]] {
+            cur.fail(ErrorCode::BadFontRecord, versionAt,
+                     "font record version " + std::to_string(font.version) + ", expected 1");
         }
-        font.charset = cur_.u16();
-        font.style = cur_.u8();
-        font.weight = cur_.u16();
-        font.size = cur_.u32();
-        const std::uint8_t faceLength = cur_.u8();
-        font.face = cur_.chars(faceLength);
+        font.face = cur.chars(p[10]);
         return font;
     }
 
-    Cursor cur_;
+    ByteSpan bytes_;
+    Failure failure_;
     std::bitset<256> seen_;
 };
 
 } // namespace
 
-Result<Description> read(ByteSpan bytes, ReadMode mode) { return Reader(bytes).run(mode); }
+Result<Description> read(ByteSpan bytes, ReadMode mode) {
+    return Reader(bytes).run(mode);
+}
 
 } // namespace format

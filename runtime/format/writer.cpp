@@ -23,9 +23,7 @@ public:
         u16(static_cast<std::uint16_t>(value >> 16));
     }
     void raw(ByteSpan data) { bytes.insert(bytes.end(), data.begin(), data.end()); }
-    void chars(std::string_view text) {
-        bytes.insert(bytes.end(), text.begin(), text.end());
-    }
+    void chars(std::string_view text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
     // Overwrites a 32-bit field laid out earlier.
     void patch32(std::size_t at, std::uint32_t value) {
         for (std::size_t i = 0; i < 4; ++i) {
@@ -189,8 +187,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Error> writeText(const Object& object, std::string_view text,
-                                   const char* what) {
+    std::optional<Error> writeText(const Object& object, std::string_view text, const char* what) {
         if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
             return fail(ErrorCode::ValueTooLarge, &object,
                         std::string(what) + " has " + std::to_string(text.size()) +
@@ -207,8 +204,8 @@ private:
         const auto mismatch = [&](const char* expected) {
             return fail(ErrorCode::BadValue, &object,
                         "code " + hexByte(info.code) + " is a " +
-                            std::string(encodingName(info.encoding)) + ", expected " +
-                            expected + " in the model");
+                            std::string(encodingName(info.encoding)) + ", expected " + expected +
+                            " in the model");
         };
         const auto tooWide = [&](std::uint64_t number, std::uint64_t max) {
             return fail(ErrorCode::ValueTooLarge, &object,
@@ -274,8 +271,8 @@ private:
             }
             const std::size_t payload = picture->bytes.size();
             if (payload > std::numeric_limits<std::uint32_t>::max() - kPictureBlockOverhead) {
-                return tooWide(payload, std::numeric_limits<std::uint32_t>::max() -
-                                            kPictureBlockOverhead);
+                return tooWide(payload,
+                               std::numeric_limits<std::uint32_t>::max() - kPictureBlockOverhead);
             }
             out_.u32(static_cast<std::uint32_t>(payload) + kPictureBlockOverhead);
             out_.raw(kPictureMagic);

@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
         setupDescription(format::Picture{*icon}, format::Picture{*splash});
     auto written = format::write(model);
     if (!written) {
-        std::cerr << "zorv-describe: cannot write the description: "
-                  << written.error().describe() << "\n";
+        std::cerr << "zorv-describe: cannot write the description: " << written.error().describe()
+                  << "\n";
         return 1;
     }
     const std::vector<std::uint8_t>& bytes = written.value();
