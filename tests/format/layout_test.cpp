@@ -25,16 +25,12 @@ struct Source {
     std::function<Bytes()> splash;
 };
 
-std::vector<Source> sources() {
-    std::vector<Source> list{
-        {"StandIn", samples::setupWithStandIns, samples::standInIcon, samples::standInSplash}};
-#ifdef ZORV_DESCRIPTION_FILE
-    list.push_back({"Described", [] { return samples::readFile(ZORV_DESCRIPTION_FILE); },
-                    [] { return samples::readFile(ZORV_ASSETS_DIR "/cd.ico"); },
-                    [] { return samples::readFile(ZORV_ASSETS_DIR "/splash.bmp"); }});
-#endif
-    return list;
-}
+const Source kSources[] = {
+    {"StandIn", samples::setupWithStandIns, samples::standInIcon, samples::standInSplash},
+    {"Described", [] { return samples::readFile(ZORV_DESCRIPTION_FILE); },
+     [] { return samples::readFile(ZORV_ASSETS_DIR "/cd.ico"); },
+     [] { return samples::readFile(ZORV_ASSETS_DIR "/splash.bmp"); }},
+};
 
 class Layout : public testing::TestWithParam<Source> {
 protected:
@@ -147,6 +143,6 @@ TEST_P(Layout, ReadsToTheDeclaredModel) {
     EXPECT_TRUE(again.value() == bytes_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Setup, Layout, testing::ValuesIn(sources()), samples::ByName());
+INSTANTIATE_TEST_SUITE_P(Setup, Layout, testing::ValuesIn(kSources), samples::ByName());
 
 } // namespace
