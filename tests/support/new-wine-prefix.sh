@@ -19,3 +19,7 @@ mkdir -p "$dir"
 wineboot -i
 wineserver -w
 cp /usr/share/wine/fonts/* "$dir/drive_c/windows/Fonts/"
+# One server for the whole run, detached from our output: a server started by
+# the first test would hold that test's output pipe open until it exits.
+# The run's cleanup (or `wineserver -k`) ends it.
+wineserver -p </dev/null >/dev/null 2>&1
