@@ -19,7 +19,9 @@ mkdir -p "$dir"
 wineboot -i
 wineserver -w
 cp /usr/share/wine/fonts/* "$dir/drive_c/windows/Fonts/"
-# One server for the whole run, detached from our output: a server started by
-# the first test would hold that test's output pipe open until it exits.
-# The run's cleanup (or `wineserver -k`) ends it.
+# One server for the whole run, and Wine's background processes (services,
+# the desktop) started now, detached from any output: started by the first
+# test instead, they would hold that test's output pipe open until the run
+# ends. The run's cleanup (`wineserver -k`) ends them all.
 wineserver -p </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1
