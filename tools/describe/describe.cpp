@@ -3,6 +3,7 @@
 //
 //   zorv-describe --icon <ico file> --splash <bmp file> --out <description file>
 
+#include "common/files.h"
 #include "format/reader.h"
 #include "format/writer.h"
 #include "setup_form.h"
@@ -10,35 +11,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
+using tools::readFile;
+using tools::writeFile;
 
 int usage() {
     std::cerr << "usage: zorv-describe --icon <ico file> --splash <bmp file> --out "
