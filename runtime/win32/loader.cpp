@@ -143,8 +143,11 @@ bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         if (now >= deadline) {
             return false;
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
-                                  QS_ALLINPUT);
+        // Messages wake the wait; conditions that no message reports are
+        // looked at again after a slice at the most.
+        constexpr ULONGLONG kSliceMs = 10;
+        const ULONGLONG wait = deadline - now < kSliceMs ? deadline - now : kSliceMs;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait), QS_ALLINPUT);
     }
 }
 

@@ -42,7 +42,8 @@ bool preTranslate(const MSG& message);
 void handleMessage(MSG& message);
 
 // Pumps messages until `done` holds or `timeoutMs` milliseconds have passed;
-// returns whether `done` held.
+// returns whether `done` held. `done` is looked at after every message and at
+// least every 10 ms.
 bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 
 // The message loop of run(): ends the process once no form is loaded.

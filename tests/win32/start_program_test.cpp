@@ -7,23 +7,16 @@
 namespace zorv_test {
 namespace {
 
-DWORD handleCount() {
-    DWORD count = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &count);
-    return count;
-}
-
 TEST(StartProgramTest, StartsABareNameWithTheStyleAndKeepsNoHandle) {
     forms::UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, L"ZorvTestChildRelease"));
     ASSERT_TRUE(release);
-    const DWORD handlesBefore = handleCount();
 
     // Found beside this program, as "main.exe" is beside Setup.exe.
     const double task = forms::startProgram("zorv_test_child.exe", SW_SHOWMINNOACTIVE);
-    EXPECT_EQ(handleCount(), handlesBefore) << "a handle of the started program was kept";
     ASSERT_GT(task, 0.0);
-    forms::UniqueHandle child(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                          static_cast<DWORD>(task)));
+    const auto id = static_cast<DWORD>(task);
+    forms::UniqueHandle child(
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
     ASSERT_TRUE(child) << "no process with the task identifier";
 
     SetEvent(release.get());
@@ -31,6 +24,14 @@ TEST(StartProgramTest, StartsABareNameWithTheStyleAndKeepsNoHandle) {
     DWORD code = 0;
     GetExitCodeProcess(child.get(), &code);
     EXPECT_EQ(code, 0x100U | SW_SHOWMINNOACTIVE) << "the window style reaches the program";
+
+    // An ended process stays open to whoever holds a handle of it (or of its
+    // thread); with ours closed, it goes once the system has let go of it.
+    child.reset();
+    EXPECT_TRUE(pumpUntil([id] {
+        forms::UniqueHandle again(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+        return !again;
+    })) << "a handle of the started program was kept";
 }
 
 std::wstring tempFolder() {
