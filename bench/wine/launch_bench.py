@@ -49,7 +49,8 @@ class Screen:
     """Reads a rectangle of the X screen, fast enough to poll."""
 
     Z_PIXMAP = 2
-    ALL_PLANES = 0xFFFFFFFF
+    # Red, green and blue only: the pad byte of every 32-bit pixel reads 0.
+    COLOUR_PLANES = 0x00FFFFFF
 
     def __init__(self, display):
         self.x = ctypes.CDLL("libX11.so.6")
@@ -66,33 +67,33 @@ class Screen:
             sys.exit(f"cannot open the X display {display}")
         self.root = self.x.XDefaultRootWindow(self.display)
 
-    def rows(self, x, y, width, height):
-        """The rectangle as rows of blue, green, red bytes."""
-        image = self.x.XGetImage(self.display, self.root, x, y, width, height, self.ALL_PLANES,
-                                 self.Z_PIXMAP)
+    def pixels(self, x, y, width, height):
+        """The rectangle as rows of blue, green, red, 0 bytes, top down, in one run."""
+        image = self.x.XGetImage(self.display, self.root, x, y, width, height,
+                                 self.COLOUR_PLANES, self.Z_PIXMAP)
         try:
             info = image.contents
-            if info.bits_per_pixel != 32:
-                sys.exit(f"the screen has {info.bits_per_pixel} bits per pixel; 32 are read")
-            data = ctypes.string_at(info.data, info.bytes_per_line * height)
-            stride = info.bytes_per_line
+            if info.bits_per_pixel != 32 or info.bytes_per_line != width * 4:
+                sys.exit(f"the screen's rows are {info.bytes_per_line} bytes of "
+                         f"{info.bits_per_pixel}-bit pixels; rows of 32-bit pixels are read")
+            return ctypes.string_at(info.data, info.bytes_per_line * height)
         finally:
             self.x.XDestroyImage(image)
-        out = []
-        for row in range(height):
-            line = bytearray(data[row * stride:row * stride + width * 4])
-            del line[3::4]  # the pad byte of each pixel
-            out.append(bytes(line))
-        return out
 
 
-def splash_rows(path):
-    """The client area's expected rows, top down, from the bottom-up bitmap."""
+def splash_pixels(path):
+    """The client area as it must show, in the form Screen.pixels gives it.
+    The bitmap's rows are stored bottom-up, three bytes a pixel."""
     data = open(path, "rb").read()
     offset, = struct.unpack_from("<I", data, 10)
     width, height = struct.unpack_from("<ii", data, 18)
-    stride = width * 3
-    return [data[offset + (height - 1 - y) * stride:][:CLIENT_W * 3] for y in range(CLIENT_H)]
+    out = bytearray(CLIENT_W * CLIENT_H * 4)
+    for y in range(CLIENT_H):
+        row = data[offset + (height - 1 - y) * width * 3:][:CLIENT_W * 3]
+        line = memoryview(out)[y * CLIENT_W * 4:(y + 1) * CLIENT_W * 4]
+        for colour in range(3):
+            line[colour::4] = row[colour::3]
+    return bytes(out)
 
 
 class Run:
@@ -109,8 +110,10 @@ def memory_kib(pid):
 
 
 def shows_splash(screen, expected):
-    rows = screen.rows(CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H)
-    return all(rows[y] == expected[y] for span in COMPARED_ROWS for y in span)
+    shown = screen.pixels(CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H)
+    row = CLIENT_W * 4
+    return all(shown[span.start * row:span.stop * row] == expected[span.start * row:span.stop * row]
+               for span in COMPARED_ROWS)
 
 
 def launch(exe, screen, expected, env):
@@ -183,7 +186,7 @@ def main():
             subprocess.run(["wineserver", "-k"], env=env, check=False)
         server = subprocess.Popen(["wineserver", "-f", "-p"], env=env)
         screen = Screen(display)
-        expected = splash_rows(os.path.join(ROOT, "assets", "splash.bmp"))
+        expected = splash_pixels(os.path.join(ROOT, "assets", "splash.bmp"))
         runs = {name: [] for name in programs}
         order = list(programs)
         for i in range(args.warmup + args.runs):
