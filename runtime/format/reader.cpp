@@ -1,20 +1,13 @@
 #include "format/reader.h"
 
+#include "format/bytes.h"
+
 #include <algorithm>
 #include <bitset>
 #include <string>
 
 namespace format {
 namespace {
-
-// Little-endian numbers at any alignment, byte by byte.
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // What a failed read yields: 0xFF bytes, which end a property group, so
 // that every loop over a group stops at once.

@@ -1,31 +1,21 @@
 #include "win32/pictures.h"
 
+#include "format/bytes.h"
+#include "format/icon_file.h"
+
 #include <cstring>
 
 namespace forms {
 namespace {
 
+using format::fits;
+using format::le16;
+using format::le32;
+
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
-constexpr std::size_t kIconDirectorySize = 6;
-constexpr std::size_t kIconEntrySize = 16;
 // Larger bitmaps than this are refused, so that no row or size sum can wrap.
 constexpr std::int32_t kMaxBitmapSide = 32767;
-
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// True when [offset, offset + size) lies inside a file of `total` bytes; in
-// 64 bits, so that no sum wraps.
-bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t total) {
-    return offset <= total && size <= total - offset;
-}
 
 } // namespace
 
@@ -111,41 +101,15 @@ bool readBitmapFile(Bytes file, DibView& dib, std::string& why) {
 }
 
 bool readIconFile(Bytes file, std::vector<IconImage>& images, std::string& why) {
-    if (file.size() < kIconDirectorySize) {
-        why = "an icon file of " + std::to_string(file.size()) +
-              " bytes is shorter than its directory";
-        return false;
-    }
-    const std::uint8_t* p = file.data();
-    const std::uint16_t reserved = le16(p);
-    const std::uint16_t type = le16(p + 2);
-    const std::uint16_t count = le16(p + 4);
-    if (reserved != 0 || type != 1) {
-        why = "the icon is not an icon file (reserved " + std::to_string(reserved) + ", type " +
-              std::to_string(type) + ")";
-        return false;
-    }
-    if (count == 0) {
-        why = "the icon file holds no image";
-        return false;
-    }
-    if (!fits(kIconDirectorySize, std::uint64_t{count} * kIconEntrySize, file.size())) {
-        why = "the icon file's " + std::to_string(count) + " directory entries run past its end";
+    std::vector<format::IconFileImage> listed;
+    if (!format::readIconFile(file, listed, why)) {
         return false;
     }
     images.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* entry = p + kIconDirectorySize + i * kIconEntrySize;
-        const std::uint32_t size = le32(entry + 8);
-        const std::uint32_t offset = le32(entry + 12);
-        if (size == 0 || !fits(offset, size, file.size())) {
-            why = "icon image " + std::to_string(i + 1) + " (" + std::to_string(size) +
-                  " bytes at offset " + std::to_string(offset) + ") lies outside the icon file";
-            return false;
-        }
+    for (const format::IconFileImage& image : listed) {
         // A size byte of 0 stands for 256 pixels.
-        images.push_back(IconImage{file.subspan(offset, size), entry[0] == 0 ? 256 : entry[0],
-                                   entry[1] == 0 ? 256 : entry[1]});
+        images.push_back(IconImage{image.bytes, image.width == 0 ? 256 : image.width,
+                                   image.height == 0 ? 256 : image.height});
     }
     return true;
 }

@@ -9,6 +9,8 @@
 // <dir>/group.bin.
 
 #include "common/files.h"
+#include "format/bytes.h"
+#include "format/icon_file.h"
 
 #include <cstdint>
 #include <iostream>
@@ -20,17 +22,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::optional<std::uint32_t> read(const Bytes& bytes, std::size_t offset, std::size_t width) {
-    if (offset + width < offset || offset + width > bytes.size()) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    for (std::size_t i = width; i-- > 0;) {
-        value = value << 8 | bytes[offset + i];
-    }
-    return value;
-}
-
 void put(Bytes& out, std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) {
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -40,46 +31,29 @@ void put(Bytes& out, std::uint32_t value, int width) {
 struct Image {
     std::uint8_t width, height, colourCount;
     std::uint16_t planes, bitCount;
-    Bytes bytes;
+    format::ByteSpan bytes;
 };
 
-constexpr std::size_t kDirectorySize = 6;
-constexpr std::size_t kEntrySize = 16;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
-// The images of an icon file, or an error message.
+// The images of an icon file, or an error message. Each image must start with
+// a 40-byte bitmap info header, which gives the planes and bit count.
 std::optional<std::vector<Image>> readIcon(const Bytes& file, std::string& error) {
-    const auto reserved = read(file, 0, 2);
-    const auto type = read(file, 2, 2);
-    const auto count = read(file, 4, 2);
-    if (!count || *reserved != 0 || *type != 1 || *count == 0) {
-        error = "not an icon file";
+    std::vector<format::IconFileImage> listed;
+    if (!format::readIconFile(file, listed, error)) {
         return std::nullopt;
     }
     std::vector<Image> images;
-    for (std::uint32_t i = 0; i < *count; ++i) {
-        const std::size_t entry = kDirectorySize + kEntrySize * i;
-        const auto size = read(file, entry + 8, 4);
-        const auto offset = read(file, entry + 12, 4);
-        if (!offset) {
-            error = "icon directory entry " + std::to_string(i + 1) + " is cut short";
-            return std::nullopt;
-        }
-        if (std::size_t{*offset} + *size > file.size() || *size < kInfoHeaderSize) {
-            error = "image " + std::to_string(i + 1) + " lies outside the file";
-            return std::nullopt;
-        }
-        if (read(file, *offset, 4) != kInfoHeaderSize) {
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const format::IconFileImage& image = listed[i];
+        if (image.bytes.size() < kInfoHeaderSize ||
+            format::le32(image.bytes.data()) != kInfoHeaderSize) {
             error = "image " + std::to_string(i + 1) + " has no 40-byte bitmap header";
             return std::nullopt;
         }
-        Image image{static_cast<std::uint8_t>(file[entry]),
-                    static_cast<std::uint8_t>(file[entry + 1]),
-                    static_cast<std::uint8_t>(file[entry + 2]),
-                    static_cast<std::uint16_t>(*read(file, *offset + 12, 2)),
-                    static_cast<std::uint16_t>(*read(file, *offset + 14, 2)),
-                    Bytes(file.begin() + *offset, file.begin() + *offset + *size)};
-        images.push_back(std::move(image));
+        images.push_back(Image{image.width, image.height, image.colourCount,
+                               format::le16(image.bytes.data() + 12),
+                               format::le16(image.bytes.data() + 14), image.bytes});
     }
     return images;
 }
@@ -154,7 +128,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < images->size(); ++i) {
         const Image& image = (*images)[i];
         const std::string path = outDir + "/icon-" + std::to_string(i + 1) + ".bin";
-        if (!tools::writeFile(path, image.bytes)) {
+        if (!tools::writeFile(path, Bytes(image.bytes.begin(), image.bytes.end()))) {
             std::cerr << "zorv-icon-split: cannot write " << path << "\n";
             return 1;
         }
